@@ -1,0 +1,46 @@
+#include "data/odbc_connection.h"
+
+#include "data/connection_setting.h"
+#include "util/errors.h"
+
+namespace facturacion {
+namespace {
+
+// Replaces every occurrence of `secret` in `text` by asterisks.
+std::string scrub(std::string text, const std::string& secret) {
+  if (secret.empty()) return text;
+  for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 4))
+    text.replace(at, secret.size(), "****");
+  return text;
+}
+
+}  // namespace
+
+OdbcConnection::OdbcConnection() {
+  env_ = std::make_unique<OdbcHandle>(SQL_HANDLE_ENV, SQLHANDLE{});
+  env_->check(SQLSetEnvAttr(env_->get(), SQL_ATTR_ODBC_VERSION,
+                            reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              "SQLSetEnvAttr");
+  dbc_ = std::make_unique<OdbcHandle>(SQL_HANDLE_DBC, env_->get());
+}
+
+OdbcConnection::~OdbcConnection() {
+  if (connected_) SQLDisconnect(dbc_->get());
+}
+
+void OdbcConnection::open(std::string_view setting) {
+  OdbcConnectionString odbc = toOdbcConnectionString(setting);
+  SQLSMALLINT outLength = 0;
+  SQLRETURN rc = SQLDriverConnect(dbc_->get(), nullptr,
+                                  reinterpret_cast<SQLCHAR*>(odbc.text.data()),
+                                  SQL_NTS, nullptr, 0,
+                                  &outLength, SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(rc)) {
+    std::string message = odbcDiagnostic(SQL_HANDLE_DBC, dbc_->get());
+    if (message.empty()) message = "Could not connect to the database";
+    throw EOleException(scrub(std::move(message), odbc.password));
+  }
+  connected_ = true;
+}
+
+}  // namespace facturacion

@@ -1,0 +1,129 @@
+#include "data/odbc_query.h"
+
+#include <vector>
+
+#include <algorithm>
+
+#include "util/errors.h"
+
+namespace facturacion {
+namespace {
+
+ColumnKind kindOfSqlType(SQLSMALLINT type) {
+  switch (type) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_BIT:
+      return ColumnKind::Integer;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+      return ColumnKind::Float;
+    default:
+      return ColumnKind::Text;
+  }
+}
+
+}  // namespace
+
+OdbcQuery::OdbcQuery(std::string name, OdbcConnection& connection)
+    : name_(std::move(name)), connection_(connection) {}
+
+void OdbcQuery::close() {
+  active_ = false;
+  result_.clear();
+  row_ = 0;
+}
+
+void OdbcQuery::addSql(std::string_view line) {
+  sql_.append(line);
+  sql_.append("\r\n");
+}
+
+void OdbcQuery::open() {
+  close();
+  OdbcHandle statement(SQL_HANDLE_STMT, connection_.handle());
+  statement.check(SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(sql_.data()),
+                                static_cast<SQLINTEGER>(sql_.size())),
+                  "SQLExecDirect");
+  fetchAll(statement.get());
+  active_ = true;
+}
+
+void OdbcQuery::fetchAll(SQLHSTMT statement) {
+  SQLSMALLINT columnCount = 0;
+  checkOdbc(SQLNumResultCols(statement, &columnCount), SQL_HANDLE_STMT, statement, "SQLNumResultCols");
+  if (columnCount <= 0) return;
+  for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
+    SQLCHAR name[256];
+    SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
+    SQLULEN size = 0;
+    checkOdbc(SQLDescribeCol(statement, c, name, sizeof name, &nameLength, &type, &size, &decimals, &nullable),
+              SQL_HANDLE_STMT, statement, "SQLDescribeCol");
+    std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(nameLength), sizeof name - 1);
+    result_.addColumn(std::string(reinterpret_cast<char*>(name), length), kindOfSqlType(type));
+  }
+  std::vector<char> buffer(4096);
+  for (;;) {
+    SQLRETURN rc = SQLFetch(statement);
+    if (rc == SQL_NO_DATA) break;
+    checkOdbc(rc, SQL_HANDLE_STMT, statement, "SQLFetch");
+    for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
+      std::size_t column = c - 1;
+      SQLLEN indicator = 0;
+      switch (result_.columnKind(column)) {
+        case ColumnKind::Integer: {
+          SQLBIGINT value = 0;
+          checkOdbc(SQLGetData(statement, c, SQL_C_SBIGINT, &value, 0, &indicator), SQL_HANDLE_STMT,
+                    statement, "SQLGetData");
+          if (indicator == SQL_NULL_DATA) result_.appendNull(column);
+          else result_.appendInteger(column, value);
+          break;
+        }
+        case ColumnKind::Float: {
+          double value = 0;
+          checkOdbc(SQLGetData(statement, c, SQL_C_DOUBLE, &value, 0, &indicator), SQL_HANDLE_STMT,
+                    statement, "SQLGetData");
+          if (indicator == SQL_NULL_DATA) result_.appendNull(column);
+          else result_.appendFloat(column, value);
+          break;
+        }
+        case ColumnKind::Text: {
+          bool isNull = false;
+          for (;;) {
+            SQLRETURN got = SQLGetData(statement, c, SQL_C_CHAR, buffer.data(),
+                                       static_cast<SQLLEN>(buffer.size()), &indicator);
+            if (got == SQL_NO_DATA) break;
+            checkOdbc(got, SQL_HANDLE_STMT, statement, "SQLGetData");
+            if (indicator == SQL_NULL_DATA) {
+              isNull = true;
+              break;
+            }
+            // A piece fills the buffer but its terminating NUL when more follows.
+            bool more = got == SQL_SUCCESS_WITH_INFO &&
+                        (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(buffer.size()));
+            std::size_t piece = more ? buffer.size() - 1 : static_cast<std::size_t>(indicator);
+            result_.appendTextPiece(column, std::string_view(buffer.data(), piece));
+            if (!more) break;
+          }
+          if (isNull) result_.appendNull(column);
+          else result_.endText(column);
+          break;
+        }
+      }
+    }
+    result_.endRow();
+  }
+}
+
+std::size_t OdbcQuery::fieldIndex(std::string_view name) const {
+  int index = result_.findColumn(name);
+  if (index < 0) throw EDatabaseError(name_ + ": Field '" + std::string(name) + "' not found");
+  return static_cast<std::size_t>(index);
+}
+
+}  // namespace facturacion
