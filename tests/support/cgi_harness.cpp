@@ -1,0 +1,66 @@
+#include "support/cgi_harness.h"
+
+#include <cstdlib>
+
+namespace facturacion::testing {
+
+std::string crlf(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text.append(line);
+    text.append("\r\n");
+  }
+  return text;
+}
+
+std::string cgiAnswer(std::string_view contentType, std::string_view body, int status) {
+  std::string answer = "Status: ";
+  answer += status == 500 ? "500 Internal Server Error" : "200 OK";
+  answer += "\r\nContent-Type: ";
+  answer.append(contentType);
+  answer += "\r\n";
+  if (!body.empty()) answer += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  answer += "Content:\r\n\r\n";
+  answer.append(body);
+  return answer;
+}
+
+std::string xmlProblems(const std::string& xml) {
+  ProcessResult result = runProcess({"/usr/bin/xmllint", "--noout", "-"}, {}, xml);
+  if (result.exitStatus == 0) return {};
+  return "xmllint: " + result.err;
+}
+
+std::string bodyOf(const std::string& answer) {
+  std::size_t end = answer.find("\r\n\r\n");
+  return end == std::string::npos ? std::string() : answer.substr(end + 4);
+}
+
+CgiHarness::CgiHarness(const std::string& extraConfig) : db_(makeTestDatabase(dir_)) {
+  configPath_ = dir_.file("facturacion.conf");
+  writeConfig("connection = " + db_->connectionSetting() + "\n" + extraConfig);
+}
+
+void CgiHarness::writeConfig(const std::string& text) { dir_.write("facturacion.conf", text); }
+
+ProcessResult CgiHarness::run(const CgiCall& call) {
+  std::map<std::string, std::string> env;
+  for (const char* name : {"ODBCSYSINI", "ODBCINI", "PGSYSCONFDIR", "LANG", "LC_ALL"})
+    if (const char* value = std::getenv(name)) env[name] = value;
+  env["FACTURACION_CONFIG"] = configPath_;
+  env["REQUEST_METHOD"] = call.method;
+  if (!call.protocol.empty()) env["SERVER_PROTOCOL"] = call.protocol;
+  if (!call.path.empty()) env["PATH_INFO"] = call.path;
+  if (!call.query.empty()) env["QUERY_STRING"] = call.query;
+  for (auto& [name, value] : call.extraEnvironment) env[name] = value;
+  return runProcess({FACTURACION_EXE}, env, call.input);
+}
+
+ProcessResult CgiHarness::get(const std::string& query, const std::string& path) {
+  CgiCall call;
+  call.query = query;
+  call.path = path;
+  return run(call);
+}
+
+}  // namespace facturacion::testing
