@@ -45,10 +45,10 @@ Settings loadSettings(const std::string& path) {
     std::string text = trim(line);
     if (text.empty() || text[0] == '#') continue;
     std::size_t eq = text.find('=');
-    if (eq == std::string::npos) fail("expected \"key = value\"");
+    if (eq == std::string::npos) fail("expected key = value");
     std::string key = trim(text.substr(0, eq));
     std::string value = trim(text.substr(eq + 1));
-    if (key.empty()) fail("expected \"key = value\"");
+    if (key.empty()) fail("expected key = value");
     auto boolean = [&](bool& target) {
       if (value == "true") target = true;
       else if (value == "false") target = false;
