@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -22,15 +22,21 @@ std::string trim(const std::string& s) {
 }  // namespace
 
 Settings loadSettings(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    int error = errno;
-    throw EConfigError("Configuration file " + path + " cannot be read: " + std::strerror(error));
+  std::string content;
+  {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+      int error = errno;
+      throw EConfigError("Configuration file " + path + " cannot be read: " + std::strerror(error));
+    }
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
+    int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error) throw EConfigError("Configuration file " + path + " cannot be read: " + std::strerror(error));
   }
-  std::stringstream buffer;
-  buffer << file.rdbuf();
-  if (file.bad())
-    throw EConfigError("Configuration file " + path + " cannot be read");
+  std::istringstream buffer(content);
 
   Settings settings;
   settings.connection = std::string(kDefaultConnectionSetting);
