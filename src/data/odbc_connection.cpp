@@ -2,6 +2,7 @@
 
 #include "data/connection_setting.h"
 #include "util/errors.h"
+#include "util/text_case.h"
 
 namespace facturacion {
 namespace {
@@ -41,6 +42,20 @@ void OdbcConnection::open(std::string_view setting) {
     throw EOleException(scrub(std::move(message), odbc.password));
   }
   connected_ = true;
+  startSession();
+}
+
+void OdbcConnection::startSession() {
+  char name[64] = {0};
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLGetInfo(dbc_->get(), SQL_DBMS_NAME, name, sizeof name, &length))) return;
+  if (!equalsIgnoringCase(std::string_view(name), "PostgreSQL")) return;
+  // PostgreSQL converts text to the client encoding, which its driver takes
+  // from the process locale; the documents are Latin-1 whatever the locale.
+  OdbcHandle statement(SQL_HANDLE_STMT, dbc_->get());
+  std::string set = "SET client_encoding TO 'LATIN1'";
+  statement.check(SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(set.data()), SQL_NTS),
+                  "SQLExecDirect");
 }
 
 }  // namespace facturacion

@@ -17,8 +17,9 @@ class OdbcConnection {
   OdbcConnection(const OdbcConnection&) = delete;
   OdbcConnection& operator=(const OdbcConnection&) = delete;
 
-  // Connects with `setting` (see connection_setting.h), no prompt. Throws
-  // EOleException with the driver's message, scrubbed of the password.
+  // Connects with `setting` (see connection_setting.h), no prompt, and asks
+  // a PostgreSQL server for Latin-1 text. Throws EOleException with the
+  // driver's message, scrubbed of the password.
   void open(std::string_view setting);
 
   bool connected() const { return connected_; }
@@ -27,6 +28,8 @@ class OdbcConnection {
   SQLHDBC handle() const { return dbc_->get(); }
 
  private:
+  void startSession();
+
   std::unique_ptr<OdbcHandle> env_;
   std::unique_ptr<OdbcHandle> dbc_;
   bool connected_ = false;
