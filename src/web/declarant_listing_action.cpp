@@ -78,11 +78,17 @@ void TWebModule1::WebModule1PorDeclaranteAction(TWebActionItem&, CgiRequest& Req
       out.addJoined("<numero>", escapeMarkup(cons.asString("numero")), "</numero>");
       out.addJoined("<fechaIn>", escapeMarkup(reformatDate(cons.asString("fechain"), "dd/MM/yyyy", settings.date)),
                     "</fechaIn>");
-      consClie.close();
-      consClie.clearSql();
-      consClie.addSql("select nombre from wsclientes where id =" + sqlQuote(cons.asString("cliente"), true, true));
-      consClie.open();
-      if (!consClie.eof()) out.addJoined("<enviadaPor>", escapeMarkup(consClie.asString("nombre")), "</enviadaPor>");
+      // A NULL client reads as the empty text, which no client id equals;
+      // some databases reject '' as an integer, so it is not asked for.
+      const std::string cliente = cons.asString("cliente");
+      if (!cliente.empty()) {
+        consClie.close();
+        consClie.clearSql();
+        consClie.addSql("select nombre from wsclientes where id =" + sqlQuote(cliente, true, true));
+        consClie.open();
+        if (!consClie.eof())
+          out.addJoined("<enviadaPor>", escapeMarkup(consClie.asString("nombre")), "</enviadaPor>");
+      }
       out.add("</Imagen>");
       counts.count(tipo);
       ++fileCount;

@@ -17,6 +17,9 @@ class TestDatabase {
   // Runs SQL statements (separated by ";") against the database, outside
   // the program. Throws std::runtime_error when they fail.
   virtual void exec(const std::string& sql) = 0;
+  // Runs SQL written in UTF-8; gives false when this database cannot take
+  // text that Latin-1 cannot hold (only a UTF8 PostgreSQL database can).
+  virtual bool execUnicode(const std::string&) { return false; }
   // Name of the backend ("sqlite", "postgres").
   virtual std::string backend() const = 0;
 };
@@ -24,9 +27,20 @@ class TestDatabase {
 // A SQLite file in `dir`, created from sql/schema.sql.
 std::unique_ptr<TestDatabase> makeSqliteDatabase(const TempDir& dir);
 
-// The backend named by FACTURACION_TEST_BACKEND (default sqlite), created
-// from sql/schema.sql.
+// A database in `encoding` (UTF8, LATIN1) on the PostgreSQL test server
+// (port FACTURACION_PG_PORT), created from sql/schema.sql.
+std::unique_ptr<TestDatabase> makePostgresDatabase(const std::string& encoding);
+
+// The backend named by FACTURACION_TEST_BACKEND: sqlite (the default),
+// postgres (a UTF8 database) or postgres-latin1, optionally followed by
+// "@locale" (see testLocale), created from sql/schema.sql.
 std::unique_ptr<TestDatabase> makeTestDatabase(const TempDir& dir);
+
+// The backend part of FACTURACION_TEST_BACKEND ("sqlite" when unset).
+std::string testBackend();
+// The locale the program runs under in end-to-end tests: the part of
+// FACTURACION_TEST_BACKEND after "@" (empty: no locale at all).
+std::string testLocale();
 
 // The text of sql/schema.sql.
 std::string schemaSql();
