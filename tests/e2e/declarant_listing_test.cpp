@@ -1,6 +1,6 @@
 // The declarant image listing ("/declarante"), end to end: the built
 // program as a CGI process on a real database through the ODBC driver, its
-// answers compared byte for byte and checked well-formed.
+// answers compared byte for byte and validated against the listing's schema.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -110,13 +110,14 @@ class DeclarantListingTest : public ::testing::Test {
   }
 
   // Runs the listing for `query` and checks the answer is a normal
-  // text/html answer holding well-formed XML; gives the body.
+  // text/html answer holding XML valid against the listing's schema; gives
+  // the body.
   std::string listing(const std::string& query) {
     ProcessResult result = cgi.get(query, "/declarante");
     EXPECT_EQ(result.exitStatus, 0);
     std::string body = bodyOf(result.out);
     EXPECT_EQ(result.out, cgiAnswer("text/html", body)) << query << "\n" << result.out;
-    EXPECT_EQ(xmlProblems(body), "") << query << "\n" << body;
+    EXPECT_EQ(xmlSchemaProblems(body, kDeclarantListingSchema), "") << query << "\n" << body;
     return body;
   }
 
@@ -455,6 +456,7 @@ TEST(DeclarantListingDisabledTest, DisabledActionLeavesTheXmlReportToAnswer) {
   const std::string query = "desde=20050101&hasta=20050131&c=20-1111-1&d=20050101&h=20050131";
   ProcessResult reference = cgi.get(query, "/xml");
   ASSERT_EQ(reference.out.rfind("Status: 200 OK\r\nContent-Type: text/xml\r\n", 0), 0u) << reference.out;
+  EXPECT_EQ(xmlSchemaProblems(bodyOf(reference.out), kBillingReportSchema), "");
   EXPECT_EQ(cgi.get(query, "/declarante").out, reference.out);
   // Enabling the other action does not enable this one.
   cgi.writeConfig("connection = " + cgi.db().connectionSetting() + "\naction.text.enabled = true\n");

@@ -21,6 +21,7 @@ TEST_F(DispatchTest, EveryPathGetsTheXmlReportWhileTheOthersAreDisabled) {
   ProcessResult reference = cgi.get(kQuery, "/xml");
   ASSERT_EQ(reference.out.rfind("Status: 200 OK\r\nContent-Type: text/xml\r\nContent-Length: ", 0), 0u)
       << reference.out;
+  EXPECT_EQ(xmlSchemaProblems(bodyOf(reference.out), kBillingReportSchema), "");
   for (const char* path : {"/XML", "/Xml", "", "/", "/xml/", "/xml/extra", "/text", "/declarante", "/otro",
                            "/TEXT", "/declarante?x"}) {
     ProcessResult result = cgi.get(kQuery, path);
@@ -34,8 +35,9 @@ TEST_F(DispatchTest, EnabledActionsAnswerTheirOwnPathsOnly) {
                   "\naction.text.enabled = true\naction.PorDeclarante.enabled = true\n");
   EXPECT_EQ(cgi.get(kQuery, "/text").out.rfind("Status: 200 OK\r\nContent-Type: text/plain\r\n", 0), 0u);
   EXPECT_EQ(cgi.get(kQuery, "/TeXt").out.rfind("Status: 200 OK\r\nContent-Type: text/plain\r\n", 0), 0u);
-  EXPECT_EQ(cgi.get("c=20-1111-1", "/declarante").out.rfind("Status: 200 OK\r\nContent-Type: text/html\r\n", 0),
-            0u);
+  ProcessResult listing = cgi.get("c=20-1111-1", "/declarante");
+  EXPECT_EQ(listing.out.rfind("Status: 200 OK\r\nContent-Type: text/html\r\n", 0), 0u);
+  EXPECT_EQ(xmlSchemaProblems(bodyOf(listing.out), kDeclarantListingSchema), "");
   EXPECT_EQ(cgi.get(kQuery, "/text/more").out.rfind("Status: 200 OK\r\nContent-Type: text/xml\r\n", 0), 0u);
   EXPECT_EQ(cgi.get(kQuery, "/").out.rfind("Status: 200 OK\r\nContent-Type: text/xml\r\n", 0), 0u);
 }
@@ -48,6 +50,7 @@ TEST_F(DispatchTest, WithoutProtocolTheDocumentStandsAlone) {
   ProcessResult bare = cgi.run(call);
   EXPECT_EQ(bare.out, bodyOf(withHeaders.out));
   EXPECT_EQ(bare.out.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(xmlSchemaProblems(bare.out, kBillingReportSchema), "");
   EXPECT_EQ(bare.exitStatus, 0);
 }
 
@@ -200,6 +203,7 @@ TEST_F(DispatchTest, DefaultConfigurationPathAndConnection) {
   call.extraEnvironment["ODBCSYSINI"] = "/etc";
   ProcessResult result = cgi.run(call);
   EXPECT_EQ(result.out.rfind("Status: 200 OK\r\nContent-Type: text/xml\r\n", 0), 0u) << result.out;
+  EXPECT_EQ(xmlSchemaProblems(bodyOf(result.out), kBillingReportSchema), "");
 }
 
 }  // namespace

@@ -376,6 +376,7 @@ TEST(TextReportDisabledTest, DisabledActionLeavesTheXmlReportToAnswer) {
   const std::string query = "desde=20050101&hasta=20050131&RES=si";
   ProcessResult reference = cgi.get(query, "/xml");
   ASSERT_EQ(reference.out.rfind("Status: 200 OK\r\nContent-Type: text/xml\r\n", 0), 0u) << reference.out;
+  EXPECT_EQ(xmlSchemaProblems(bodyOf(reference.out), kBillingReportSchema), "");
   EXPECT_EQ(cgi.get(query, "/text").out, reference.out);
   // Enabling the other action does not enable this one.
   cgi.writeConfig("connection = " + cgi.db().connectionSetting() + "\naction.PorDeclarante.enabled = true\n");

@@ -13,13 +13,13 @@ class XmlReportTest : public ::testing::Test {
   void SetUp() override { cgi.db().exec(kBillingRows); }
 
   // Runs the report for `query` and checks the answer is 200 text/xml and
-  // well-formed; gives the body.
+  // valid against the report's schema; gives the body.
   std::string report(const std::string& query) {
     ProcessResult result = cgi.get(query);
     EXPECT_EQ(result.exitStatus, 0);
     std::string body = bodyOf(result.out);
     EXPECT_EQ(result.out, cgiAnswer("text/xml", body)) << result.out;
-    EXPECT_EQ(xmlProblems(body), "");
+    EXPECT_EQ(xmlSchemaProblems(body, kBillingReportSchema), "");
     return body;
   }
 
@@ -159,7 +159,7 @@ TEST_F(XmlReportTest, WholeDocumentWithImagesAndExchangeRate) {
   });
   EXPECT_EQ(result.out, cgiAnswer("text/xml", body));
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(xmlProblems(body), "");
+  EXPECT_EQ(xmlSchemaProblems(body, kBillingReportSchema), "");
 }
 
 TEST_F(XmlReportTest, SummaryWithoutImagesOrExchangeRate) {

@@ -31,6 +31,13 @@ std::string xmlProblems(const std::string& xml) {
   return "xmllint: " + result.err;
 }
 
+std::string xmlSchemaProblems(const std::string& xml, const std::string& schemaFile) {
+  const std::string schema = std::string(FACTURACION_SOURCE_DIR) + "/schemas/" + schemaFile;
+  ProcessResult result = runProcess({"/usr/bin/xmllint", "--noout", "--schema", schema, "-"}, {}, xml);
+  if (result.exitStatus == 0) return {};
+  return "xmllint --schema " + schemaFile + ": " + result.err;
+}
+
 std::string bodyOf(const std::string& answer) {
   std::size_t end = answer.find("\r\n\r\n");
   return end == std::string::npos ? std::string() : answer.substr(end + 4);
@@ -45,8 +52,9 @@ void CgiHarness::writeConfig(const std::string& text) { dir_.write("facturacion.
 
 ProcessResult CgiHarness::run(const CgiCall& call) {
   std::map<std::string, std::string> env;
-  for (const char* name : {"ODBCSYSINI", "ODBCINI", "PGSYSCONFDIR", "LANG", "LC_ALL"})
+  for (const char* name : {"ODBCSYSINI", "ODBCINI"})
     if (const char* value = std::getenv(name)) env[name] = value;
+  if (!testLocale().empty()) env["LANG"] = testLocale();
   env["FACTURACION_CONFIG"] = configPath_;
   env["REQUEST_METHOD"] = call.method;
   if (!call.protocol.empty()) env["SERVER_PROTOCOL"] = call.protocol;

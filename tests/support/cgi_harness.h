@@ -28,6 +28,16 @@ inline constexpr std::string_view kXmlDeclaration = "<?xml version = \"1.0\" enc
 // complaints.
 std::string xmlProblems(const std::string& xml);
 
+// The schemas of the two XML documents, file names under schemas/ of the
+// source tree.
+inline constexpr const char* kBillingReportSchema = "billing_report.xsd";
+inline constexpr const char* kDeclarantListingSchema = "declarant_listing.xsd";
+
+// Gives the empty text when `xml` is well-formed and valid against the
+// schema `schemaFile` of schemas/ in the source tree for xmllint, else its
+// complaints.
+std::string xmlSchemaProblems(const std::string& xml, const std::string& schemaFile);
+
 // The body of a CGI answer: what follows the first empty line.
 std::string bodyOf(const std::string& answer);
 
