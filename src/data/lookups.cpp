@@ -11,33 +11,61 @@ bool Lookups::run(const char* fixedText, int key) {
 }
 
 std::string Lookups::nombreDeclarante(int idDeclarante) {
-  if (!run("select nombre from wsdeclarantes where id=", idDeclarante))
-    return "No esta en Base. Id: " + std::to_string(idDeclarante);
-  return consDecla_.asString("nombre");
+  auto known = nombresDeclarante_.find(idDeclarante);
+  if (known != nombresDeclarante_.end()) return known->second;
+  std::string nombre = run("select nombre from wsdeclarantes where id=", idDeclarante)
+                           ? consDecla_.asString("nombre")
+                           : "No esta en Base. Id: " + std::to_string(idDeclarante);
+  return nombresDeclarante_.emplace(idDeclarante, std::move(nombre)).first->second;
 }
 
 int Lookups::empresaDeCliente(int idCliente) {
-  if (!run("select idempresa from wsempcli where idcliente = ", idCliente)) return 0;
-  return consDecla_.asInteger("idempresa");
+  auto known = empresasDeCliente_.find(idCliente);
+  if (known != empresasDeCliente_.end()) return known->second;
+  int idEmpresa = run("select idempresa from wsempcli where idcliente = ", idCliente)
+                      ? consDecla_.asInteger("idempresa")
+                      : 0;
+  empresasDeCliente_.emplace(idCliente, idEmpresa);
+  return idEmpresa;
 }
 
 void Lookups::datosEmpresa(int idEmpresa, int idCliente, std::string& documento, std::string& nombre) {
-  if (!run("select documento, nombre from wsempresas where id=", idEmpresa)) {
+  auto known = empresas_.find(idEmpresa);
+  if (known == empresas_.end()) {
+    Empresa empresa;
+    if (run("select documento, nombre from wsempresas where id=", idEmpresa)) {
+      empresa.found = true;
+      // The document is taken before the name is looked for.
+      documento = consDecla_.asString("documento");
+      empresa.documento = documento;
+      empresa.nombre = consDecla_.asString("nombre");
+    }
+    known = empresas_.emplace(idEmpresa, std::move(empresa)).first;
+  }
+  const Empresa& empresa = known->second;
+  if (!empresa.found) {
     nombre = "NO DEFINIDA Cliente: " + std::to_string(idCliente);
     return;
   }
-  documento = consDecla_.asString("documento");
-  nombre = consDecla_.asString("nombre");
+  documento = empresa.documento;
+  nombre = empresa.nombre;
 }
 
 std::string Lookups::nombreCliente(int idCliente) {
-  if (!run("select nombre from wsclientes where id=", idCliente)) return {};
-  return consDecla_.asString("nombre");
+  auto known = nombresCliente_.find(idCliente);
+  if (known != nombresCliente_.end()) return known->second;
+  std::string nombre =
+      run("select nombre from wsclientes where id=", idCliente) ? consDecla_.asString("nombre") : std::string();
+  return nombresCliente_.emplace(idCliente, std::move(nombre)).first->second;
 }
 
 std::string Lookups::documentoDeclarante(int idDeclarante) {
-  if (!run("select nro_doc from wsdeclarantes where id=", idDeclarante)) return {};
-  return consDecla_.asString("nro_doc");
+  auto known = documentosDeclarante_.find(idDeclarante);
+  if (known != documentosDeclarante_.end()) return known->second;
+  std::string documento = run("select nro_doc from wsdeclarantes where id=", idDeclarante)
+                              ? consDecla_.asString("nro_doc")
+                              : std::string();
+  return documentosDeclarante_.emplace(idDeclarante, std::move(documento)).first->second;
 }
 
 }  // namespace facturacion

@@ -1,9 +1,12 @@
 // The lookup queries of the billing reports: each turns one id into a name,
 // a document number or a company id with one statement on the lookup query,
-// and gives a fixed fallback when no row exists.
+// and gives a fixed fallback when no row exists. The database is only read
+// during a request, so each answer is remembered and the statement of a
+// given lookup and id is sent once.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "data/odbc_query.h"
 
@@ -34,7 +37,19 @@ class Lookups {
   // true when a row came back.
   bool run(const char* fixedText, int key);
 
+  // A company's row: its document and name, when it exists.
+  struct Empresa {
+    bool found = false;
+    std::string documento;
+    std::string nombre;
+  };
+
   OdbcQuery& consDecla_;
+  std::unordered_map<int, std::string> nombresDeclarante_;
+  std::unordered_map<int, int> empresasDeCliente_;
+  std::unordered_map<int, Empresa> empresas_;
+  std::unordered_map<int, std::string> nombresCliente_;
+  std::unordered_map<int, std::string> documentosDeclarante_;
 };
 
 }  // namespace facturacion

@@ -46,11 +46,18 @@ void OdbcQuery::addSql(std::string_view line) {
 
 void OdbcQuery::open() {
   close();
-  OdbcHandle statement(SQL_HANDLE_STMT, connection_.handle());
-  statement.check(SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(sql_.data()),
-                                static_cast<SQLINTEGER>(sql_.size())),
-                  "SQLExecDirect");
-  fetchAll(statement.get());
+  if (!statement_) statement_ = std::make_unique<OdbcHandle>(SQL_HANDLE_STMT, connection_.handle());
+  SQLHSTMT statement = statement_->get();
+  // The cursor is closed on every path, so that the handle can run the
+  // next statement.
+  struct CursorCloser {
+    SQLHSTMT statement;
+    ~CursorCloser() { SQLFreeStmt(statement, SQL_CLOSE); }
+  } closer{statement};
+  statement_->check(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(sql_.data()),
+                                  static_cast<SQLINTEGER>(sql_.size())),
+                    "SQLExecDirect");
+  fetchAll(statement);
   active_ = true;
 }
 

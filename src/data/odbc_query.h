@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,7 @@ class OdbcQuery {
 
   std::string name_;
   OdbcConnection& connection_;
+  std::unique_ptr<OdbcHandle> statement_;  // allocated at the first open
   std::string sql_;
   bool active_ = false;
   ResultSet result_;

@@ -1,9 +1,11 @@
 // Ordered collections that own their items: append at the end, count, item
-// by index, clear; iteration follows insertion order. Items stay where they
-// are when more are appended.
+// by index, clear; iteration follows insertion order. As with std::vector,
+// appending may move the items: a reference to one is good until the next
+// add on the same collection.
 #pragma once
 
-#include <deque>
+#include <vector>
+#include <unordered_map>
 
 namespace facturacion {
 
@@ -25,25 +27,40 @@ class Collection {
   auto end() const { return items_.end(); }
 
  private:
-  std::deque<Item> items_;
+  std::vector<Item> items_;
 };
 
-// A collection whose items carry an integer key, read by `KeyOf`.
+// A collection whose items carry an integer key, read by `KeyOf`. Searches
+// answer as a scan from index 0 would (the first item of a key), through a
+// hash index that takes in the items appended since the last search; an
+// item's key must not change once a search has seen it.
 template <class Item, class KeyOf>
 class KeyedCollection : public Collection<Item> {
  public:
   // The first item, from index 0, whose key equals `key`; null when none.
   Item* getitemID(int key) {
-    for (Item& item : *this)
-      if (KeyOf{}(item) == key) return &item;
-    return nullptr;
+    catchUp();
+    auto found = firstOfKey_.find(key);
+    return found == firstOfKey_.end() ? nullptr : &this->getitem(found->second);
   }
   // True when any item's key equals `key`.
-  bool hasID(int key) const {
-    for (const Item& item : *this)
-      if (KeyOf{}(item) == key) return true;
-    return false;
+  bool hasID(int key) {
+    catchUp();
+    return firstOfKey_.count(key) != 0;
   }
+  void clear() {
+    Collection<Item>::clear();
+    firstOfKey_.clear();
+    indexed_ = 0;
+  }
+
+ private:
+  void catchUp() {
+    for (; indexed_ < this->count(); ++indexed_) firstOfKey_.emplace(KeyOf{}(this->getitem(indexed_)), indexed_);
+  }
+
+  std::unordered_map<int, int> firstOfKey_;  // key -> index of its first item
+  int indexed_ = 0;
 };
 
 }  // namespace facturacion

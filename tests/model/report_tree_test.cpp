@@ -44,9 +44,10 @@ TEST(ReportTreeTest, SearchFindsTheFirstItemOfAKeyInInsertionOrder) {
   EXPECT_FALSE(empresas.hasID(4));
   EXPECT_EQ(empresas.getitemID(4), nullptr);
   EXPECT_EQ(empresas.getitem(1).id, 3);
-  TEmpresa* kept = empresas.getitemID(3);
-  for (int i = 0; i < 1000; ++i) empresas.add().id = 100 + i;  // items stay where they are
-  EXPECT_EQ(kept, empresas.getitemID(3));
+  for (int i = 0; i < 1000; ++i) empresas.add().id = 100 + i;
+  ASSERT_NE(empresas.getitemID(3), nullptr);
+  EXPECT_EQ(empresas.getitemID(3)->nombre, "e2");
+  EXPECT_EQ(empresas.getitemID(1099)->id, 1099);
   empresas.clear();
   EXPECT_EQ(empresas.count(), 0);
   EXPECT_EQ(empresas.getitemID(5), nullptr);
