@@ -16,12 +16,12 @@ TEST(ReportTreeTest, TotalsAreSummedPerCompanyThenPerDeclarant) {
   d.id = 1;
   EXPECT_EQ(d.totalTamano(), 0.0);
   EXPECT_EQ(d.cantidadImagenes(), 0);
-  TEmpresa& a = d.empresas.add();
-  a.id = 10;
+  d.empresas.add().id = 10;
+  d.empresas.add().id = 20;
+  TEmpresa& a = d.empresas.getitem(0);
+  TEmpresa& b = d.empresas.getitem(1);
   EXPECT_EQ(a.totalTamano(), 0.0);
   for (double size : {0.5, 0.25, 1.0}) a.imagenes.add().tamano = size;
-  TEmpresa& b = d.empresas.add();
-  b.id = 20;
   for (double size : {0.1, 0.2, 0.3, 0.4}) b.imagenes.add().tamano = size;
   EXPECT_EQ(a.totalTamano(), 1.75);
   // Each company summed on its own, then the two sums added.
