@@ -46,6 +46,10 @@ void OdbcConnection::open(std::string_view setting) {
 }
 
 void OdbcConnection::startSession() {
+  SQLUSMALLINT activities = 1;
+  if (SQL_SUCCEEDED(SQLGetInfo(dbc_->get(), SQL_MAX_CONCURRENT_ACTIVITIES, &activities, sizeof activities, nullptr)))
+    concurrentStatements_ = activities != 1;
+
   char name[64] = {0};
   SQLSMALLINT length = 0;
   if (!SQL_SUCCEEDED(SQLGetInfo(dbc_->get(), SQL_DBMS_NAME, name, sizeof name, &length))) return;

@@ -24,6 +24,10 @@ class OdbcConnection {
 
   bool connected() const { return connected_; }
 
+  // True when the driver lets several statements have open results at
+  // once on this connection.
+  bool concurrentStatements() const { return concurrentStatements_; }
+
   // The connection handle, for statements; only valid once connected.
   SQLHDBC handle() const { return dbc_->get(); }
 
@@ -33,6 +37,7 @@ class OdbcConnection {
   std::unique_ptr<OdbcHandle> env_;
   std::unique_ptr<OdbcHandle> dbc_;
   bool connected_ = false;
+  bool concurrentStatements_ = false;
 };
 
 }  // namespace facturacion

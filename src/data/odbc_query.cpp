@@ -30,10 +30,25 @@ ColumnKind kindOfSqlType(SQLSMALLINT type) {
 
 }  // namespace
 
+namespace {
+
+// Rows fetched from the driver at a time.
+constexpr std::size_t kBlockRows = 4096;
+
+}  // namespace
+
 OdbcQuery::OdbcQuery(std::string name, OdbcConnection& connection)
     : name_(std::move(name)), connection_(connection) {}
 
+OdbcQuery::~OdbcQuery() { closeCursor(); }
+
+void OdbcQuery::closeCursor() {
+  if (cursorOpen_) SQLFreeStmt(statement_->get(), SQL_CLOSE);
+  cursorOpen_ = false;
+}
+
 void OdbcQuery::close() {
+  closeCursor();
   active_ = false;
   result_.clear();
   row_ = 0;
@@ -48,39 +63,58 @@ void OdbcQuery::open() {
   close();
   if (!statement_) statement_ = std::make_unique<OdbcHandle>(SQL_HANDLE_STMT, connection_.handle());
   SQLHSTMT statement = statement_->get();
-  // The cursor is closed on every path, so that the handle can run the
-  // next statement.
-  struct CursorCloser {
-    SQLHSTMT statement;
-    ~CursorCloser() { SQLFreeStmt(statement, SQL_CLOSE); }
-  } closer{statement};
-  statement_->check(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(sql_.data()),
-                                  static_cast<SQLINTEGER>(sql_.size())),
-                    "SQLExecDirect");
-  fetchAll(statement);
+  cursorOpen_ = true;  // closed again on every path that ends the result
+  try {
+    statement_->check(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(sql_.data()),
+                                    static_cast<SQLINTEGER>(sql_.size())),
+                      "SQLExecDirect");
+    SQLSMALLINT columnCount = 0;
+    statement_->check(SQLNumResultCols(statement, &columnCount), "SQLNumResultCols");
+    for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
+      SQLCHAR name[256];
+      SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
+      SQLULEN size = 0;
+      statement_->check(
+          SQLDescribeCol(statement, c, name, sizeof name, &nameLength, &type, &size, &decimals, &nullable),
+          "SQLDescribeCol");
+      std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(nameLength), sizeof name - 1);
+      result_.addColumn(std::string(reinterpret_cast<char*>(name), length), kindOfSqlType(type));
+    }
+    if (columnCount <= 0) closeCursor();
+    else fetch(connection_.concurrentStatements() ? kBlockRows : 0);
+  } catch (...) {
+    closeCursor();
+    throw;
+  }
   active_ = true;
 }
 
-void OdbcQuery::fetchAll(SQLHSTMT statement) {
-  SQLSMALLINT columnCount = 0;
-  checkOdbc(SQLNumResultCols(statement, &columnCount), SQL_HANDLE_STMT, statement, "SQLNumResultCols");
-  if (columnCount <= 0) return;
-  for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
-    SQLCHAR name[256];
-    SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
-    SQLULEN size = 0;
-    checkOdbc(SQLDescribeCol(statement, c, name, sizeof name, &nameLength, &type, &size, &decimals, &nullable),
-              SQL_HANDLE_STMT, statement, "SQLDescribeCol");
-    std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(nameLength), sizeof name - 1);
-    result_.addColumn(std::string(reinterpret_cast<char*>(name), length), kindOfSqlType(type));
+void OdbcQuery::next() {
+  ++row_;
+  if (row_ < result_.rowCount() || !cursorOpen_) return;
+  result_.clearRows();
+  row_ = 0;
+  try {
+    fetch(kBlockRows);
+  } catch (...) {
+    closeCursor();
+    throw;
   }
+}
+
+void OdbcQuery::fetch(std::size_t rows) {
+  SQLHSTMT statement = statement_->get();
+  const std::size_t columnCount = result_.columnCount();
   std::vector<char> buffer(4096);
-  for (;;) {
+  for (std::size_t fetched = 0; rows == 0 || fetched < rows; ++fetched) {
     SQLRETURN rc = SQLFetch(statement);
-    if (rc == SQL_NO_DATA) break;
+    if (rc == SQL_NO_DATA) {
+      closeCursor();
+      return;
+    }
     checkOdbc(rc, SQL_HANDLE_STMT, statement, "SQLFetch");
-    for (SQLUSMALLINT c = 1; c <= columnCount; ++c) {
-      std::size_t column = c - 1;
+    for (std::size_t column = 0; column < columnCount; ++column) {
+      const SQLUSMALLINT c = static_cast<SQLUSMALLINT>(column + 1);
       SQLLEN indicator = 0;
       switch (result_.columnKind(column)) {
         case ColumnKind::Integer: {

@@ -123,6 +123,17 @@ std::string ResultSet::asString(std::size_t row, std::size_t column) const {
   return {};
 }
 
+void ResultSet::clearRows() {
+  for (Column& c : columns_) {
+    c.nulls.clear();
+    c.integers.clear();
+    c.floats.clear();
+    c.textEnds.clear();
+    c.text.clear();
+  }
+  rows_ = 0;
+}
+
 void ResultSet::clear() {
   columns_.clear();
   rows_ = 0;

@@ -46,7 +46,10 @@ class ResultSet {
   // The bytes of a text cell (empty for NULL); only for text columns.
   std::string_view textView(std::size_t row, std::size_t column) const;
 
+  // Removes every column and row.
   void clear();
+  // Removes the rows, keeping the columns.
+  void clearRows();
 
  private:
   struct Column {

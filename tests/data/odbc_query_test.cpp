@@ -42,7 +42,9 @@ TEST_F(OdbcQueryTest, StatementLinesAreJoinedWithCrLfAfterEach) {
   q.addSql("order by n");
   EXPECT_EQ(q.sqlText(), "select n\r\nfrom valores\r\norder by n\r\n");
   q.open();
-  EXPECT_EQ(q.recordCount(), 6u);
+  int rows = 0;
+  for (; !q.eof(); q.next()) ++rows;
+  EXPECT_EQ(rows, 6);
   q.clearSql();
   EXPECT_EQ(q.sqlText(), "");
 }
@@ -99,7 +101,6 @@ TEST_F(OdbcQueryTest, EmptyResultIsEofAtOnce) {
   q.addSql("select n from valores where n = 99");
   q.open();
   EXPECT_TRUE(q.eof());
-  EXPECT_EQ(q.recordCount(), 0u);
 }
 
 TEST_F(OdbcQueryTest, MissingColumnNamesTheQuery) {
@@ -142,6 +143,39 @@ TEST_F(OdbcQueryTest, AnotherQueryRunsWhileRowsAreBeingRead) {
     cons.next();
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"uno", "", "largo", "42"}));
+}
+
+TEST_F(OdbcQueryTest, ResultsLargerThanOneBlockArriveWholeBesideOtherQueries) {
+  db->exec(R"sql(
+    CREATE TABLE muchas (n INTEGER, t VARCHAR(20));
+    WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 10000)
+    INSERT INTO muchas SELECT n, 'fila ' || n FROM s;
+  )sql");
+  OdbcQuery cons("cons", connection);
+  OdbcQuery lookup("consDecla", connection);
+  cons.addSql("select n, t from muchas order by n");
+  cons.open();
+  long long sum = 0;
+  int rows = 0;
+  for (; !cons.eof(); cons.next()) {
+    ++rows;
+    sum += cons.asInteger("n");
+    ASSERT_EQ(cons.asString("t"), "fila " + std::to_string(rows));
+    if (rows % 997 == 0) {
+      lookup.close();
+      lookup.clearSql();
+      lookup.addSql("select t from muchas where n=" + std::to_string(rows));
+      lookup.open();
+      ASSERT_EQ(lookup.asString("t"), "fila " + std::to_string(rows));
+    }
+  }
+  EXPECT_EQ(rows, 10000);
+  EXPECT_EQ(sum, 10000LL * 10001 / 2);
+  // The query can run again once read, and be closed half way.
+  cons.open();
+  EXPECT_EQ(cons.asInteger("n"), 1);
+  cons.close();
+  EXPECT_TRUE(cons.eof());
 }
 
 TEST_F(OdbcQueryTest, LongTextsArriveWhole) {

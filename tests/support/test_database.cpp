@@ -27,7 +27,8 @@ class SqliteDatabase : public TestDatabase {
   explicit SqliteDatabase(const TempDir& dir) : file_(dir.file("test.db")) { exec(schemaSql()); }
   std::string connectionSetting() const override { return "Driver=SQLite3;Database=" + file_; }
   void exec(const std::string& sql) override {
-    runShell("sqlite3 -bail " + quoteShell(file_), sql);
+    // The file is thrown away after the test: no need to wait for the disk.
+    runShell("sqlite3 -bail -cmd 'PRAGMA synchronous=OFF' " + quoteShell(file_), sql);
   }
   std::string backend() const override { return "sqlite"; }
 
