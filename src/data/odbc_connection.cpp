@@ -56,10 +56,14 @@ void OdbcConnection::startSession() {
   if (!equalsIgnoringCase(std::string_view(name), "PostgreSQL")) return;
   // PostgreSQL converts text to the client encoding, which its driver takes
   // from the process locale; the documents are Latin-1 whatever the locale.
+  // Quoted texts in the statements rely on the standard reading of string
+  // literals, where only the apostrophe ends one: with the server's
+  // standard_conforming_strings off a backslash would escape the closing
+  // apostrophe and let a request's text out of its literal.
   OdbcHandle statement(SQL_HANDLE_STMT, dbc_->get());
-  std::string set = "SET client_encoding TO 'LATIN1'";
-  statement.check(SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(set.data()), SQL_NTS),
-                  "SQLExecDirect");
+  for (std::string set : {"SET client_encoding TO 'LATIN1'", "SET standard_conforming_strings TO on"})
+    statement.check(SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(set.data()), SQL_NTS),
+                    "SQLExecDirect");
 }
 
 }  // namespace facturacion

@@ -18,7 +18,7 @@ class OdbcConnection {
   OdbcConnection& operator=(const OdbcConnection&) = delete;
 
   // Connects with `setting` (see connection_setting.h), no prompt, and asks
-  // a PostgreSQL server for Latin-1 text. Throws EOleException with the
+  // a PostgreSQL server for Latin-1 text and standard string literals. Throws EOleException with the
   // driver's message, scrubbed of the password.
   void open(std::string_view setting);
 

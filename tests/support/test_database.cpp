@@ -30,6 +30,9 @@ class SqliteDatabase : public TestDatabase {
     // The file is thrown away after the test: no need to wait for the disk.
     runShell("sqlite3 -bail -cmd 'PRAGMA synchronous=OFF' " + quoteShell(file_), sql);
   }
+  std::string query(const std::string& sql) override {
+    return runShell("sqlite3 -bail " + quoteShell(file_), sql + ";\n");
+  }
   std::string backend() const override { return "sqlite"; }
 
  private:
@@ -62,6 +65,11 @@ class PostgresDatabase : public TestDatabase {
     return "Driver=PostgreSQL ANSI;Server=127.0.0.1;Port=" + port_ + ";Database=" + name_ + ";Username=postgres";
   }
   void exec(const std::string& sql) override { psql(name_, sql); }
+  std::string query(const std::string& sql) override {
+    return runShell("PGCLIENTENCODING=LATIN1 psql -X -q -A -t -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " + port_ +
+                        " -U postgres -d " + name_ + " -f -",
+                    sql + ";\n");
+  }
   bool execUnicode(const std::string& sql) override {
     if (!unicode_) return false;
     psql(name_, sql, "UTF8");

@@ -17,6 +17,9 @@ class TestDatabase {
   // Runs SQL statements (separated by ";") against the database, outside
   // the program. Throws std::runtime_error when they fail.
   virtual void exec(const std::string& sql) = 0;
+  // Runs one query outside the program and gives its rows as the
+  // database's command-line client prints them unaligned ("a|b" lines).
+  virtual std::string query(const std::string& sql) = 0;
   // Runs SQL written in UTF-8; gives false when this database cannot take
   // text that Latin-1 cannot hold (only a UTF8 PostgreSQL database can).
   virtual bool execUnicode(const std::string&) { return false; }
