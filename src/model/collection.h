@@ -39,9 +39,14 @@ class KeyedCollection : public Collection<Item> {
  public:
   // The first item, from index 0, whose key equals `key`; null when none.
   Item* getitemID(int key) {
+    // Rows come sorted, so the key asked for is often the last one found.
+    if (lastIndex_ >= 0 && lastKey_ == key) return &this->getitem(lastIndex_);
     catchUp();
     auto found = firstOfKey_.find(key);
-    return found == firstOfKey_.end() ? nullptr : &this->getitem(found->second);
+    if (found == firstOfKey_.end()) return nullptr;
+    lastKey_ = key;
+    lastIndex_ = found->second;
+    return &this->getitem(found->second);
   }
   // True when any item's key equals `key`.
   bool hasID(int key) {
@@ -52,6 +57,7 @@ class KeyedCollection : public Collection<Item> {
     Collection<Item>::clear();
     firstOfKey_.clear();
     indexed_ = 0;
+    lastIndex_ = -1;
   }
 
  private:
@@ -61,6 +67,8 @@ class KeyedCollection : public Collection<Item> {
 
   std::unordered_map<int, int> firstOfKey_;  // key -> index of its first item
   int indexed_ = 0;
+  int lastKey_ = 0;
+  int lastIndex_ = -1;  // the item last found, or -1
 };
 
 }  // namespace facturacion

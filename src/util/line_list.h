@@ -22,6 +22,9 @@ class LineList {
     text_.append("\r\n");
     ++count_;
   }
+  // Makes room for `bytes` of text in all, so that building a large
+  // document does not copy it again and again.
+  void reserve(std::size_t bytes) { text_.reserve(bytes); }
   int count() const { return count_; }
   // The joined text.
   const std::string& text() const { return text_; }

@@ -13,6 +13,24 @@ namespace {
 
 constexpr std::string_view kXmlDeclaration = "<?xml version = \"1.0\" encoding = \"ISO-8859-1\"?>";
 
+// About how many bytes the declarant blocks of `declarantes` take once
+// written (the fixed text of each block plus its names), with some room
+// for escaped characters.
+std::size_t renderedSizeHint(const TDeclarantes& declarantes, bool detima) {
+  std::size_t size = 64;
+  for (const TDeclarante& d : declarantes) {
+    size += 200 + d.nombre.size();
+    for (const TEmpresa& e : d.empresas) {
+      size += 160 + e.nombre.size() + e.documento.size();
+      if (!detima) continue;
+      size += 40;
+      for (const TImagen& i : e.imagenes)
+        size += 150 + i.usuario.size() + i.fecha.size() + i.tipo.size() + i.numero.size();
+    }
+  }
+  return size + size / 16;
+}
+
 }  // namespace
 
 void TWebModule1::WebModule1WebActionItem1Action(TWebActionItem&, CgiRequest& Request, CgiResponse& Response,
@@ -42,9 +60,20 @@ void TWebModule1::WebModule1WebActionItem1Action(TWebActionItem&, CgiRequest& Re
   cons.addSql("order by cliente,fechain,id");
   cons.open();
 
+  // Columns by name, found once the result has a row.
+  std::size_t cDeclarante = 0, cCliente = 0, cId = 0, cTipo = 0, cTamano = 0, cNumero = 0, cFechain = 0;
+  if (!cons.eof()) {
+    cDeclarante = cons.fieldIndex("declarante");
+    cCliente = cons.fieldIndex("cliente");
+    cId = cons.fieldIndex("id");
+    cTipo = cons.fieldIndex("tipo");
+    cTamano = cons.fieldIndex("tamano");
+    cNumero = cons.fieldIndex("numero");
+    cFechain = cons.fieldIndex("fechain");
+  }
   while (!cons.eof()) {
-    const int idDeclarante = cons.asInteger("declarante");
-    const int idCliente = cons.asInteger("cliente");
+    const int idDeclarante = cons.asInteger(cDeclarante);
+    const int idCliente = cons.asInteger(cCliente);
 
     TOficina* oficina = oficinas.getitemID(idCliente);
     if (!oficina) {
@@ -79,15 +108,16 @@ void TWebModule1::WebModule1WebActionItem1Action(TWebActionItem&, CgiRequest& Re
       empresa->documento = lookups.documentoDeclarante(idDeclarante);
 
     TImagen& imagen = empresa->imagenes.add();
-    imagen.id = cons.asInteger("id");
-    imagen.tipo = cons.asString("tipo");
-    imagen.tamano = cons.asFloat("tamano");
-    imagen.numero = cons.asString("numero");
-    imagen.fecha = cons.asString("fechain");
+    imagen.id = cons.asInteger(cId);
+    imagen.tipo = cons.asString(cTipo);
+    imagen.tamano = cons.asFloat(cTamano);
+    imagen.numero = cons.asString(cNumero);
+    imagen.fecha = cons.asString(cFechain);
     imagen.usuario = usuario->nombre;
     cons.next();
   }
 
+  out.reserve(out.text().size() + renderedSizeHint(declarantes, detima));
   for (const TDeclarante& d : declarantes) {
     const double total = d.totalTamano();
     out.add("<Declarante>");
