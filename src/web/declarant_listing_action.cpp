@@ -1,5 +1,7 @@
 // The declarant image listing: one declarant's images in a date range, found
 // by its document number, with a count per image type.
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,7 @@ void TWebModule1::WebModule1PorDeclaranteAction(TWebActionItem&, CgiRequest& Req
     cons.open();
 
     int fileCount = 0;
+    std::unordered_map<std::string, std::optional<std::string>> enviadores;  // client -> its line, if any
     out.add("<Imagenes>");
     while (!cons.eof()) {
       const std::string tipo = cons.asString("tipo");
@@ -80,14 +83,20 @@ void TWebModule1::WebModule1PorDeclaranteAction(TWebActionItem&, CgiRequest& Req
                     "</fechaIn>");
       // A NULL client reads as the empty text, which no client id equals;
       // some databases reject '' as an integer, so it is not asked for.
+      // Each client's name is asked for once; the database is only read.
       const std::string cliente = cons.asString("cliente");
       if (!cliente.empty()) {
-        consClie.close();
-        consClie.clearSql();
-        consClie.addSql("select nombre from wsclientes where id =" + sqlQuote(cliente, true, true));
-        consClie.open();
-        if (!consClie.eof())
-          out.addJoined("<enviadaPor>", escapeMarkup(consClie.asString("nombre")), "</enviadaPor>");
+        auto known = enviadores.find(cliente);
+        if (known == enviadores.end()) {
+          consClie.close();
+          consClie.clearSql();
+          consClie.addSql("select nombre from wsclientes where id =" + sqlQuote(cliente, true, true));
+          consClie.open();
+          std::optional<std::string> nombre;
+          if (!consClie.eof()) nombre = escapeMarkup(consClie.asString("nombre"));
+          known = enviadores.emplace(cliente, std::move(nombre)).first;
+        }
+        if (known->second) out.addJoined("<enviadaPor>", *known->second, "</enviadaPor>");
       }
       out.add("</Imagen>");
       counts.count(tipo);
