@@ -86,6 +86,10 @@ OdbcConnectionString toOdbcConnectionString(std::string_view setting) {
   if (haveUid) out.text += "UID=" + braceIfNeeded(uid) + ";";
   if (havePwd) out.text += "PWD=" + braceIfNeeded(pwd) + ";";
   out.text += rest;
+  // The program only reads: the SQLite driver must not create an empty
+  // database where the configured file is missing. Other drivers ignore
+  // the key; a setting may still name it itself (the first one counts).
+  out.text += "NoCreat=1;";
   out.password = pwd;
   return out;
 }

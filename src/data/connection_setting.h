@@ -27,8 +27,9 @@ struct OdbcConnectionString {
 
 // Maps `setting` onto ODBC: "Data Source" to DSN, "User ID" to UID,
 // "Password" to PWD (these first, in that order), "Provider" and "Persist
-// Security Info" dropped, every other pair passed through. Values holding
-// ";", "{" or "}" are braced. Never fails.
+// Security Info" dropped, every other pair passed through, then
+// "NoCreat=1" (the SQLite driver's switch against creating a missing
+// database file). Values holding ";", "{" or "}" are braced. Never fails.
 OdbcConnectionString toOdbcConnectionString(std::string_view setting);
 
 }  // namespace facturacion

@@ -26,7 +26,7 @@ TEST(ConnectionSettingTest, MapsOntoOdbc) {
   };
   for (const Case& c : cases) {
     OdbcConnectionString odbc = toOdbcConnectionString(c.setting);
-    EXPECT_EQ(odbc.text, c.odbc) << c.setting;
+    EXPECT_EQ(odbc.text, c.odbc + "NoCreat=1;") << c.setting;
     EXPECT_EQ(odbc.password, c.password) << c.setting;
   }
 }
