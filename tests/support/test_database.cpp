@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "support/process.h"
 
@@ -34,6 +35,7 @@ class SqliteDatabase : public TestDatabase {
     return runShell("sqlite3 -bail " + quoteShell(file_), sql + ";\n");
   }
   std::string backend() const override { return "sqlite"; }
+  std::string dump() override { return runShell("sqlite3 -bail " + quoteShell(file_) + " .dump"); }
 
  private:
   std::string file_;
@@ -76,6 +78,23 @@ class PostgresDatabase : public TestDatabase {
     return true;
   }
   std::string backend() const override { return "postgres"; }
+  std::string dump() override {
+    // UTF-8 holds whatever either database encoding stores. pg_dump 15.14
+    // and later put a random key in its \restrict and \unrestrict lines:
+    // they are left out so that two dumps of the same content are equal.
+    std::string text = runShell("pg_dump --encoding=UTF8 --no-owner --no-privileges -h 127.0.0.1 -p " + port_ +
+                                " -U postgres -d " + name_);
+    std::string kept;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      end = end == std::string::npos ? text.size() : end + 1;
+      std::string_view line(text.data() + start, end - start);
+      if (line.rfind("\\restrict ", 0) != 0 && line.rfind("\\unrestrict ", 0) != 0) kept.append(line);
+      start = end;
+    }
+    return kept;
+  }
   const std::string& name() const { return name_; }
 
  private:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -25,6 +26,11 @@ class TestDatabase {
   virtual bool execUnicode(const std::string&) { return false; }
   // Name of the backend ("sqlite", "postgres").
   virtual std::string backend() const = 0;
+  // Everything the database holds as text, outside the program: every
+  // table, index, view and sequence with its rows (and a sequence's current
+  // value), as the backend's own dump tool writes it. Two dumps are equal
+  // when nothing was written to the database in between.
+  virtual std::string dump() { throw std::runtime_error("dump() is not available for " + backend()); }
 };
 
 // A SQLite file in `dir`, created from sql/schema.sql.
