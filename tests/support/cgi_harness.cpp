@@ -1,6 +1,10 @@
 #include "support/cgi_harness.h"
 
 #include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace facturacion::testing {
 
@@ -50,9 +54,38 @@ CgiHarness::CgiHarness(const std::string& extraConfig) : db_(makeTestDatabase(di
 
 void CgiHarness::writeConfig(const std::string& text) { dir_.write("facturacion.conf", text); }
 
+namespace {
+
+// The words of FACTURACION_TEST_WRAPPER, a command that the program runs
+// under (valgrind, for instance: an absolute path, then its options), split
+// at blanks; empty when unset.
+std::vector<std::string> wrapperWords() {
+  std::vector<std::string> words;
+  const char* wrapper = std::getenv("FACTURACION_TEST_WRAPPER");
+  if (wrapper == nullptr) return words;
+  std::istringstream in(wrapper);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The program's standard error when it reports a fault found by a sanitizer
+// or by valgrind, else the empty text.
+std::string faultReport(const std::string& err) {
+  for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+    if (err.find(marker) != std::string::npos) return err;
+  // Valgrind ends with "ERROR SUMMARY: N errors from M contexts".
+  const std::size_t summary = err.find("ERROR SUMMARY: ");
+  if (summary != std::string::npos && err.compare(summary + 15, 2, "0 ") != 0) return err;
+  return {};
+}
+
+}  // namespace
+
 ProcessResult CgiHarness::run(const CgiCall& call) {
   std::map<std::string, std::string> env;
-  for (const char* name : {"ODBCSYSINI", "ODBCINI"})
+  // The ODBC files, and the options of the sanitizers when the program is
+  // built with them.
+  for (const char* name : {"ODBCSYSINI", "ODBCINI", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name)) env[name] = value;
   if (!testLocale().empty()) env["LANG"] = testLocale();
   env["FACTURACION_CONFIG"] = configPath_;
@@ -61,7 +94,14 @@ ProcessResult CgiHarness::run(const CgiCall& call) {
   if (!call.path.empty()) env["PATH_INFO"] = call.path;
   if (!call.query.empty()) env["QUERY_STRING"] = call.query;
   for (auto& [name, value] : call.extraEnvironment) env[name] = value;
-  return runProcess({FACTURACION_EXE}, env, call.input);
+  std::vector<std::string> argv = wrapperWords();
+  argv.push_back(FACTURACION_EXE);
+  ProcessResult result = runProcess(argv, env, call.input);
+  // A fault that a sanitizer or valgrind found in the program fails the
+  // test that ran it, whatever the test checks.
+  if (const std::string report = faultReport(result.err); !report.empty())
+    ADD_FAILURE() << "the program reported a fault (query \"" << call.query << "\"):\n" << report;
+  return result;
 }
 
 ProcessResult CgiHarness::get(const std::string& query, const std::string& path) {

@@ -66,7 +66,13 @@ class CgiHarness {
   const std::string& configPath() const { return configPath_; }
 
   // Runs the program for `call`; the environment holds only the CGI
-  // variables, FACTURACION_CONFIG and the ODBC variables of this process.
+  // variables, FACTURACION_CONFIG, and the ODBC and sanitizer variables
+  // (ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS) of this process. With
+  // FACTURACION_TEST_WRAPPER set (say "/usr/bin/valgrind --leak-check=full"),
+  // the program runs under that command. A fault that a sanitizer reports
+  // on the program's standard error fails the current test, and so do
+  // valgrind's errors, read from its error summary (which --quiet leaves
+  // out).
   ProcessResult run(const CgiCall& call);
   // Shorthand: a GET of `query` on `path` with the protocol set.
   ProcessResult get(const std::string& query, const std::string& path = "/xml");
