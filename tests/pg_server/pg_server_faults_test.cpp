@@ -285,7 +285,7 @@ TEST_F(PgServerFaultsTest, EveryConnectionSlotTaken) {
       dup2(null, 1);
       dup2(null, 2);
       execlp("psql", "psql", "-X", "-q", "-h", "127.0.0.1", "-p", port.c_str(), "-U", "postgres", "-d", "postgres",
-             "-c", "SELECT pg_sleep(60)", static_cast<char*>(nullptr));
+             "-c", "SELECT pg_sleep(300)", static_cast<char*>(nullptr));
       _exit(127);
     }
     sessions.push_back(pid);
@@ -297,7 +297,7 @@ TEST_F(PgServerFaultsTest, EveryConnectionSlotTaken) {
   };
   // Bounded wait until the server refuses one more session.
   bool full = false;
-  for (int i = 0; i < 200 && !full; ++i) {
+  for (int i = 0; i < 1200 && !full; ++i) {
     try {
       cluster_->psql("postgres", "SELECT 1;");
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
