@@ -1,4 +1,5 @@
-// Fuzz target: cleaning free database text for XML element content.
+// Fuzz target: cleaning free database text for XML element content, checked
+// against the slow step-by-step cleaning and for the bytes it may hold.
 //
 // Input: one byte read as a signed maxLength, then the text.
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "support/clean_text_reference.h"
 #include "util/clean_text.h"
 
 namespace facturacion::fuzz {
@@ -29,57 +31,6 @@ std::size_t firstMisplaced(std::string_view cleaned) {
   return std::string_view::npos;
 }
 
-// The cleaning done the slow way, in three passes:
-//   1. "&" becomes "&amp;", "<" and ">" go, the Latin-1 accented capitals
-//      and small vowels and the enye fold to ASCII letters;
-//   2. left to right, the UTF-8 pairs C3 B1, C3 B3, C3 AD and C3 91 become
-//      n, o, i and N;
-//   3. LF, CR, "?", 0x81 and 0x8B..0xFF go, but C3 becomes "A".
-std::string cleanedInThreePasses(std::string_view text) {
-  std::string first;
-  for (char c : text) {
-    switch (static_cast<unsigned char>(c)) {
-      case '&': first += "&amp;"; break;
-      case '<': case '>': break;
-      case 0xC1: first += 'A'; break;
-      case 0xC9: first += 'E'; break;
-      case 0xCD: first += 'I'; break;
-      case 0xD3: first += 'O'; break;
-      case 0xDA: first += 'U'; break;
-      case 0xE1: first += 'a'; break;
-      case 0xE9: first += 'e'; break;
-      case 0xED: first += 'i'; break;
-      case 0xF3: first += 'o'; break;
-      case 0xFA: first += 'u'; break;
-      case 0xD1: first += 'N'; break;
-      case 0xF1: first += 'n'; break;
-      default: first += c;
-    }
-  }
-  std::string second;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    if (static_cast<unsigned char>(first[i]) == 0xC3 && i + 1 < first.size()) {
-      const std::string_view pairs = "\xB1n\xB3o\xADi\x91N";
-      const std::size_t at = pairs.find(first[i + 1]);
-      if (at != std::string_view::npos && at % 2 == 0) {
-        second += pairs[at + 1];
-        ++i;
-        continue;
-      }
-    }
-    second += first[i];
-  }
-  std::string third;
-  for (char c : second) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0xC3)
-      third += 'A';
-    else if (byte != '\n' && byte != '\r' && byte != '?' && byte != 0x81 && byte < 0x8B)
-      third += c;
-  }
-  return third;
-}
-
 }  // namespace
 }  // namespace facturacion::fuzz
 
@@ -96,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(misplaced == std::string_view::npos,
              quoted(text) + " cleaned to " + quoted(whole) + ", bad byte at " + std::to_string(misplaced));
 
-  const std::string slow = cleanedInThreePasses(text);
+  // As the slow step-by-step cleaning gives.
+  const std::string slow = testing::reference::cleanTextStepByStep(std::string(text), 0);
   FUZZ_CHECK(whole == slow, quoted(text) + " cleaned to " + quoted(whole) + ", not " + quoted(slow));
 
   // Text that holds only allowed bytes and no "&" stays as it is.

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "support/exact_number_text.h"
+#include "support/number_text_reference.h"
 #include "util/number_text.h"
 
 namespace facturacion::fuzz {
@@ -58,8 +58,8 @@ double makeDouble(std::uint8_t kind, std::uint64_t bits) {
 std::string expectedFixed(double value, int width, int decimals) {
   if (std::isnan(value)) return padded("Nan", width);
   if (std::isinf(value)) return padded(value < 0 ? "-Inf" : "+Inf", width);
-  if (std::fabs(value) >= 0x1p120) return testing::exact::referenceExponent(value, std::min(width, 255));
-  return padded(testing::exact::referenceFixed(value, std::clamp(decimals, 0, 216)), width);
+  if (std::fabs(value) >= 0x1p120) return testing::reference::referenceExponent(value, std::min(width, 255));
+  return padded(testing::reference::referenceFixed(value, std::clamp(decimals, 0, 216)), width);
 }
 
 void checkFixed(double value, int width, int decimals) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/exact_number_text.h"
+#include "support/number_text_reference.h"
 
 namespace facturacion {
 namespace {
@@ -272,8 +272,8 @@ TEST(IntText, WritesDecimalDigitsRightAligned) {
 
 // --- Comparison with a slow exact reference ---------------------------------
 
-using testing::exact::referenceExponent;
-using testing::exact::referenceFixed;
+using testing::reference::referenceExponent;
+using testing::reference::referenceFixed;
 
 class SplitMix64 {
  public:

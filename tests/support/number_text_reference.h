@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace facturacion::testing::exact {
+namespace facturacion::testing::reference {
 
 // A decimal number as its digits and the count of them before the point.
 struct DecimalDigits {
@@ -154,4 +154,4 @@ inline std::string referenceExponent(double value, int width) {
   return text;
 }
 
-}  // namespace facturacion::testing::exact
+}  // namespace facturacion::testing::reference
