@@ -26,6 +26,7 @@
 
 #include "e2e/billing_fixture.h"
 #include "support/cgi_harness.h"
+#include "support/process.h"
 
 namespace facturacion::testing {
 namespace {
@@ -33,13 +34,6 @@ namespace {
 constexpr const char* kEnabled = "action.text.enabled = true\naction.PorDeclarante.enabled = true\n";
 constexpr const char* kPassword = "Secreto99";
 constexpr const char* kQuery = "desde=20050101&hasta=20050131&TC=3.1&detima=SI";
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void expectNoPassword(const ProcessResult& result, const std::string& what) {
   EXPECT_EQ(result.out.find(kPassword), std::string::npos) << what << "\n" << result.out;

@@ -37,22 +37,6 @@ constexpr int kRequestsEach = 2;
 constexpr const char* kTwoDays = "desde=20050115&hasta=20050116235959";
 constexpr int kImages = 10000;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string quoteShell(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
-  }
-  return out + "'";
-}
-
 // The processes whose environment holds `marker` (the program's
 // configuration path, unique to one test).
 std::vector<pid_t> processesWith(const std::string& marker) {

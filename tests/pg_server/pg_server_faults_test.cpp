@@ -38,22 +38,6 @@ constexpr const char* kPassword = "Secreto99";
 constexpr const char* kQuery = "desde=20050101&hasta=20050131&TC=3.1&detima=SI";
 constexpr const char* kBin = "/usr/lib/postgresql/15/bin";
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string quoteShell(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
-  }
-  return out + "'";
-}
-
 // A command run as the server's owner ("postgres" when the tests run as
 // root).
 std::string asOwner(const std::string& command) {
@@ -273,11 +257,9 @@ TEST_F(PgServerFaultsTest, ServerFrozenWhileTheProgramConnects) {
 TEST_F(PgServerFaultsTest, EveryConnectionSlotTaken) {
   // Five sessions that sleep; each notices within 100 ms that its client
   // went away.
-  std::vector<pid_t> sessions;
   const std::string port = cluster_->port();
-  for (int i = 0; i < 5; ++i) {
+  auto startSession = [&port]() -> pid_t {
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
       setenv("PGOPTIONS", "-c client_connection_check_interval=100", 1);
       int null = open("/dev/null", O_RDWR);
@@ -288,16 +270,26 @@ TEST_F(PgServerFaultsTest, EveryConnectionSlotTaken) {
              "-c", "SELECT pg_sleep(300)", static_cast<char*>(nullptr));
       _exit(127);
     }
-    sessions.push_back(pid);
+    return pid;
+  };
+  std::vector<pid_t> sessions;
+  for (int i = 0; i < 5; ++i) {
+    sessions.push_back(startSession());
+    ASSERT_GT(sessions.back(), 0);
   }
   auto endSessions = [&] {
     for (pid_t pid : sessions) kill(pid, SIGTERM);
     for (pid_t pid : sessions) waitpid(pid, nullptr, 0);
     sessions.clear();
   };
-  // Bounded wait until the server refuses one more session.
+  // Bounded wait until the server refuses one more session. A session that
+  // lost the race for the last slot to the probe was refused and ended:
+  // it is started again.
   bool full = false;
   for (int i = 0; i < 1200 && !full; ++i) {
+    for (pid_t& pid : sessions) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) pid = startSession();
+    }
     try {
       cluster_->psql("postgres", "SELECT 1;");
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -116,6 +118,22 @@ std::string runShell(const std::string& command, const std::string& input) {
     throw std::runtime_error("command failed (" + std::to_string(result.exitStatus) + "): " + command + "\n" +
                              result.out + result.err);
   return result.out;
+}
+
+std::string quoteShell(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace facturacion::testing

@@ -24,4 +24,10 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::map<st
 // standard input; throws std::runtime_error with its output when it fails.
 std::string runShell(const std::string& command, const std::string& input = {});
 
+// Gives `text` as one word of a POSIX shell command line (single-quoted).
+std::string quoteShell(const std::string& text);
+
+// Gives the whole content of the file at `path`; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 }  // namespace facturacion::testing

@@ -1,10 +1,10 @@
 #include "support/test_database.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
-
-#include <unistd.h>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -13,15 +13,6 @@
 
 namespace facturacion::testing {
 namespace {
-
-std::string quoteShell(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
-  }
-  return out + "'";
-}
 
 class SqliteDatabase : public TestDatabase {
  public:
@@ -49,8 +40,9 @@ class PostgresDatabase : public TestDatabase {
  public:
   PostgresDatabase(const std::string& port, const std::string& encoding) : port_(port) {
     static int counter = 0;
-    name_ = "t" + std::to_string(getpid()) + "_" + std::to_string(++counter) + "_" +
-            std::to_string(std::random_device{}() % 100000);
+    std::ostringstream name;
+    name << 't' << getpid() << '_' << ++counter << '_' << std::random_device{}() % 100000;
+    name_ = name.str();
     // scripts/pg-cluster leaves a template database with the schema for
     // each encoding.
     std::string lower = encoding == "UTF8" ? "utf8" : "latin1";
