@@ -21,6 +21,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -122,16 +123,18 @@ class PrivateCluster {
   bool stopped_ = false;
 };
 
-// Runs the program with the configuration file `config`.
-ProcessResult runProgram(const std::string& config, const std::string& query = kQuery, int timeoutSeconds = 60) {
+// Runs the program with the configuration file `config`; `odbcSysIni`, when
+// given, is the directory of the ODBC driver list it uses.
+ProcessResult runProgram(const std::string& config, const std::string& odbcSysIni = {}) {
   std::map<std::string, std::string> env = {{"FACTURACION_CONFIG", config},
                                             {"REQUEST_METHOD", "GET"},
                                             {"SERVER_PROTOCOL", "HTTP/1.1"},
                                             {"PATH_INFO", "/xml"},
-                                            {"QUERY_STRING", query}};
+                                            {"QUERY_STRING", kQuery}};
   for (const char* name : {"ODBCSYSINI", "ODBCINI"})
     if (const char* value = std::getenv(name)) env[name] = value;
-  return runProcess({FACTURACION_EXE}, env, {}, timeoutSeconds);
+  if (!odbcSysIni.empty()) env["ODBCSYSINI"] = odbcSysIni;
+  return runProcess({FACTURACION_EXE}, env);
 }
 
 void expectNoPassword(const ProcessResult& result) {
@@ -313,7 +316,8 @@ TEST_F(PgServerFaultsTest, EveryConnectionSlotTaken) {
 
 // A login that needs a password: the right one gives the report, a wrong
 // one the start-up error; neither is ever shown, nor written by the driver
-// to its log files (Debian's psqlODBC writes one per connection in /tmp).
+// to its log files with the drivers as Debian installs them (CommLog=1 in
+// psqlODBC's entry: a log file per connection in /tmp).
 TEST_F(PgServerFaultsTest, PasswordLogin) {
   cluster_->psql("postgres", "CREATE ROLE lector LOGIN PASSWORD '" + std::string(kPassword) + "';");
   cluster_->psql("faults", "GRANT SELECT ON ALL TABLES IN SCHEMA public TO lector;");
@@ -322,23 +326,30 @@ TEST_F(PgServerFaultsTest, PasswordLogin) {
   std::ofstream(hba, std::ios::binary) << "host all lector 127.0.0.1/32 scram-sha-256\n" << original;
   cluster_->psql("postgres", "SELECT pg_reload_conf();");
 
+  dir_.write("odbcinst.ini",
+             std::regex_replace(readFile("/etc/odbcinst.ini"), std::regex("CommLog *=.*"), "CommLog=1"));
+  dir_.write("odbc.ini", "");
+  const std::string odbcSysIni = dir_.path().string();
   const auto started = std::filesystem::file_time_type::clock::now();
   dir_.write("right.conf", "connection = " + cluster_->setting("faults", "lector") + ";Password=" + kPassword + "\n");
-  ProcessResult right = runProgram(dir_.file("right.conf"));
+  ProcessResult right = runProgram(dir_.file("right.conf"), odbcSysIni);
   EXPECT_EQ(right.out, reference_.out);
   expectNoPassword(right);
   dir_.write("wrong.conf", "connection = " + cluster_->setting("faults", "lector") + ";Password=Otro" + kPassword +
                                "\n");
-  ProcessResult wrong = runProgram(dir_.file("wrong.conf"));
+  ProcessResult wrong = runProgram(dir_.file("wrong.conf"), odbcSysIni);
   expectStartupError(wrong, "password authentication failed for user \"lector\"");
   EXPECT_EQ(wrong.out.find("Otro"), std::string::npos);
 
+  int logs = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
     const std::string name = entry.path().filename().string();
     if ((name.rfind("psqlodbc_", 0) == 0 || name.rfind("mylog_", 0) == 0) && entry.last_write_time() >= started) {
       EXPECT_EQ(readFile(entry.path()).find(kPassword), std::string::npos) << entry.path();
+      ++logs;
     }
   }
+  EXPECT_GE(logs, 1) << "the driver wrote no log to look into";
   std::ofstream(hba, std::ios::binary) << original;
   cluster_->psql("postgres", "SELECT pg_reload_conf();");
 }
