@@ -341,15 +341,16 @@ TEST_F(PgServerFaultsTest, PasswordLogin) {
   expectStartupError(wrong, "password authentication failed for user \"lector\"");
   EXPECT_EQ(wrong.out.find("Otro"), std::string::npos);
 
-  int logs = 0;
+  std::vector<std::filesystem::path> logs;
   for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
     const std::string name = entry.path().filename().string();
     if ((name.rfind("psqlodbc_", 0) == 0 || name.rfind("mylog_", 0) == 0) && entry.last_write_time() >= started) {
       EXPECT_EQ(readFile(entry.path()).find(kPassword), std::string::npos) << entry.path();
-      ++logs;
+      logs.push_back(entry.path());
     }
   }
-  EXPECT_GE(logs, 1) << "the driver wrote no log to look into";
+  EXPECT_FALSE(logs.empty()) << "the driver wrote no log to look into";
+  for (const auto& log : logs) std::filesystem::remove(log);
   std::ofstream(hba, std::ios::binary) << original;
   cluster_->psql("postgres", "SELECT pg_reload_conf();");
 }
