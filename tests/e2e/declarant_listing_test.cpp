@@ -440,14 +440,8 @@ TEST_F(DeclarantListingTest, ErrorsAnswerTheActionErrorPage) {
   cgi.db().exec("DROP TABLE wsclientes;");
   EXPECT_EQ(listing("d=20070101&h=20071231&c=20-1111-1"), kNoImages);
   ProcessResult failed = cgi.get("d=20050101&h=20051231&c=20-1111-1", "/declarante");
-  std::string page = bodyOf(failed.out);
-  EXPECT_EQ(failed.out, cgiAnswer("text/html", page, 500));
-  EXPECT_EQ(page.rfind("<h1>Internal Application Error</h1>\r\n<p>", 0), 0u) << page;
-  EXPECT_NE(page.find("wsclientes"), std::string::npos) << page;
-  EXPECT_EQ(page.find("<Imagen>"), std::string::npos);
-  const std::string tail = "\r\n<p><hr width=\"100%\"><i>/declarante</i>";
-  ASSERT_GE(page.size(), tail.size());
-  EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
+  expectActionErrorPage(failed.out, "wsclientes", "/declarante");
+  EXPECT_EQ(failed.out.find("<Imagen>"), std::string::npos);
 }
 
 TEST(DeclarantListingDisabledTest, DisabledActionLeavesTheXmlReportToAnswer) {

@@ -118,12 +118,7 @@ TEST_F(DispatchTest, DatabaseErrorInAnActionAnswersTheActionErrorPage) {
   ProcessResult result = cgi.get(kQuery);
   const std::string head = "Status: 500 Internal Server Error\r\nContent-Type: text/html\r\nContent-Length: ";
   ASSERT_EQ(result.out.rfind(head, 0), 0u) << result.out;
-  std::string page = bodyOf(result.out);
-  EXPECT_EQ(page.rfind("<h1>Internal Application Error</h1>\r\n<p>", 0), 0u);
-  EXPECT_NE(page.find("imagenes"), std::string::npos) << page;
-  const std::string tail = "\r\n<p><hr width=\"100%\"><i>/xml</i>";
-  EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
-  EXPECT_EQ(result.out, cgiAnswer("text/html", page, 500));
+  expectActionErrorPage(result.out, "imagenes", "/xml");
   EXPECT_EQ(result.exitStatus, 0);
 }
 

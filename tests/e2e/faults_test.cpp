@@ -79,12 +79,7 @@ void expectActionError(const ProcessResult& result, const std::string& message, 
                        const std::string& what) {
   SCOPED_TRACE(what);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  const std::string page = bodyOf(result.out);
-  EXPECT_EQ(result.out, cgiAnswer("text/html", page, 500));
-  EXPECT_EQ(page.rfind("<h1>Internal Application Error</h1>\r\n<p>", 0), 0u) << page;
-  EXPECT_NE(page.find(message), std::string::npos) << page;
-  const std::string tail = "\r\n<p><hr width=\"100%\"><i>" + path + "</i>";
-  EXPECT_TRUE(page.size() >= tail.size() && page.substr(page.size() - tail.size()) == tail) << page;
+  expectActionErrorPage(result.out, message, path);
   // Nothing of a report before the error.
   EXPECT_EQ(result.out.find("<xml>"), std::string::npos);
   EXPECT_EQ(result.out.find("Envio de Imagenes"), std::string::npos);

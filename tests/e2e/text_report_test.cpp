@@ -360,14 +360,8 @@ TEST_F(TextReportTest, ErrorsAnswerTheActionErrorPage) {
 
   cgi.db().exec("DROP TABLE wsempcli;");
   ProcessResult lookup = cgi.get("desde=20050101&hasta=20050131", "/text");
-  std::string page = bodyOf(lookup.out);
-  EXPECT_EQ(lookup.out, cgiAnswer("text/html", page, 500));
-  EXPECT_EQ(page.rfind("<h1>Internal Application Error</h1>\r\n<p>", 0), 0u) << page;
-  EXPECT_NE(page.find("wsempcli"), std::string::npos) << page;
-  EXPECT_EQ(page.find("Envio de Imagenes"), std::string::npos);
-  const std::string tail = "\r\n<p><hr width=\"100%\"><i>/text</i>";
-  ASSERT_GE(page.size(), tail.size());
-  EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
+  expectActionErrorPage(lookup.out, "wsempcli", "/text");
+  EXPECT_EQ(lookup.out.find("Envio de Imagenes"), std::string::npos);
 }
 
 TEST(TextReportDisabledTest, DisabledActionLeavesTheXmlReportToAnswer) {

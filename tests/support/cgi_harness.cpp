@@ -81,6 +81,15 @@ std::string faultReport(const std::string& err) {
 
 }  // namespace
 
+void expectActionErrorPage(const std::string& answer, const std::string& message, const std::string& path) {
+  const std::string page = bodyOf(answer);
+  EXPECT_EQ(answer, cgiAnswer("text/html", page, 500));
+  EXPECT_EQ(page.rfind("<h1>Internal Application Error</h1>\r\n<p>", 0), 0u) << page;
+  EXPECT_NE(page.find(message), std::string::npos) << page;
+  const std::string tail = "\r\n<p><hr width=\"100%\"><i>" + path + "</i>";
+  EXPECT_TRUE(page.size() >= tail.size() && page.compare(page.size() - tail.size(), tail.size(), tail) == 0) << page;
+}
+
 ProcessResult CgiHarness::run(const CgiCall& call) {
   std::map<std::string, std::string> env;
   // The ODBC files, and the options of the sanitizers when the program is

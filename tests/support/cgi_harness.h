@@ -41,6 +41,11 @@ std::string xmlSchemaProblems(const std::string& xml, const std::string& schemaF
 // The body of a CGI answer: what follows the first empty line.
 std::string bodyOf(const std::string& answer);
 
+// Checks (as test expectations) that `answer` is the action error page: a
+// 500 HTML answer whose page opens with its heading, names `message` and
+// ends with the request's `path`.
+void expectActionErrorPage(const std::string& answer, const std::string& message, const std::string& path);
+
 // One CGI request to run.
 struct CgiCall {
   std::string query;
