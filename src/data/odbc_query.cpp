@@ -1,8 +1,7 @@
 #include "data/odbc_query.h"
 
-#include <vector>
-
 #include <algorithm>
+#include <vector>
 
 #include "util/errors.h"
 
@@ -27,10 +26,6 @@ ColumnKind kindOfSqlType(SQLSMALLINT type) {
       return ColumnKind::Text;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Rows fetched from the driver at a time.
 constexpr std::size_t kBlockRows = 4096;
@@ -112,23 +107,21 @@ void OdbcQuery::fetch(std::size_t rows) {
       closeCursor();
       return;
     }
-    checkOdbc(rc, SQL_HANDLE_STMT, statement, "SQLFetch");
+    statement_->check(rc, "SQLFetch");
     for (std::size_t column = 0; column < columnCount; ++column) {
       const SQLUSMALLINT c = static_cast<SQLUSMALLINT>(column + 1);
       SQLLEN indicator = 0;
       switch (result_.columnKind(column)) {
         case ColumnKind::Integer: {
           SQLBIGINT value = 0;
-          checkOdbc(SQLGetData(statement, c, SQL_C_SBIGINT, &value, 0, &indicator), SQL_HANDLE_STMT,
-                    statement, "SQLGetData");
+          statement_->check(SQLGetData(statement, c, SQL_C_SBIGINT, &value, 0, &indicator), "SQLGetData");
           if (indicator == SQL_NULL_DATA) result_.appendNull(column);
           else result_.appendInteger(column, value);
           break;
         }
         case ColumnKind::Float: {
           double value = 0;
-          checkOdbc(SQLGetData(statement, c, SQL_C_DOUBLE, &value, 0, &indicator), SQL_HANDLE_STMT,
-                    statement, "SQLGetData");
+          statement_->check(SQLGetData(statement, c, SQL_C_DOUBLE, &value, 0, &indicator), "SQLGetData");
           if (indicator == SQL_NULL_DATA) result_.appendNull(column);
           else result_.appendFloat(column, value);
           break;
@@ -139,7 +132,7 @@ void OdbcQuery::fetch(std::size_t rows) {
             SQLRETURN got = SQLGetData(statement, c, SQL_C_CHAR, buffer.data(),
                                        static_cast<SQLLEN>(buffer.size()), &indicator);
             if (got == SQL_NO_DATA) break;
-            checkOdbc(got, SQL_HANDLE_STMT, statement, "SQLGetData");
+            statement_->check(got, "SQLGetData");
             if (indicator == SQL_NULL_DATA) {
               isNull = true;
               break;
